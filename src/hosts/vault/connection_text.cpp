@@ -14,11 +14,24 @@ struct Piece {
   std::size_t to = 0;
 };
 
+// "SCHEME://USER:PASSWORD@HOST..."; the colon goes with the password.
+Piece PieceOfAddress(const std::string& connection) {
+  constexpr std::string_view kScheme = "://";
+  const auto scheme = connection.find(kScheme);
+  if (scheme == std::string::npos) return {};
+  const auto user = scheme + kScheme.size();
+  const auto host = connection.find('@', user);
+  const auto colon = connection.find(':', user);
+  if (host == std::string::npos || colon > host || connection.find_first_of("/= ", user) < host) return {};
+  return {colon, colon + 1, host};
+}
+
 // "password=VALUE", the value in single quotes where it holds a blank; a backslash guards a quote.
 Piece PasswordPiece(const std::string& connection) {
   std::size_t at = connection.find(kKey);
-  while (at != std::string::npos && at != 0 && connection[at - 1] != ' ' && connection[at - 1] != '/') at = connection.find(kKey, at + 1);
-  if (at == std::string::npos) return {};
+  while (at != std::string::npos && at != 0 && connection[at - 1] != ' ' && connection[at - 1] != '/')
+    at = connection.find(kKey, at + 1);
+  if (at == std::string::npos) return PieceOfAddress(connection);
   Piece piece{at, at + kKey.size(), connection.size()};
   if (piece.value < connection.size() && connection[piece.value] == '\'') {
     auto end = ++piece.value;
